@@ -7,7 +7,9 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/PgIndexCursor.h"
+#include "platform/Profile.h"
 #include "platform/ScriptedDesktop.h"
+#include "startup/Databases.h"
 #include "statind/PeriodStatistics.h"
 #include "support/CliRun.h"
 #include "support/PgServer.h"
@@ -109,6 +111,74 @@ TEST_F(IndexServerTest, CopiedDemoAnswersEveryLookupAndRunAsTheFileAndDeletesThe
 
   demo.compare(*fileTable, serverTable);
   EXPECT_EQ(serverContents(*server), sorted(DemoIndex::contents(*file)));
+}
+
+TEST_F(IndexServerTest, AnInstallationMovesToTheServerAndEightDesksReportAsWithTheFile) {
+  DemoIndex demo;
+  const std::string ini = "--ini '" + demo.result.iniPath + "' ";
+  const std::string uri = server_->createDatabase("ufficio");
+
+  const CliRun copied = CliRun::of("index-copy " + ini + "--to " + uri, "2>/dev/null");
+  ASSERT_EQ(copied.exitCode, 0) << copied.output;
+  EXPECT_EQ(copied.output.rfind("copiati ", 0), 0u) << copied.output;
+  const CliRun again = CliRun::of("index-copy " + ini + "--to " + uri, "2>&1 >/dev/null");
+  EXPECT_EQ(again.exitCode, 2);
+  EXPECT_NE(again.output.find("contiene già"), std::string::npos) << again.output;
+  EXPECT_EQ(CliRun::of("index-copy " + ini + "--replace --to " + uri).exitCode, 0);
+
+  // What each desk sees with the file; these runs delete the zeros they meet in the file.
+  const std::vector<std::string> runs = {
+      "report --product ZERI --year 2012 --month 3 --format json",
+      "report --product zeri --year 2012 --format json",
+      "report --product ZERI --year 2018 --month 11 --format json --start-rule previous",
+      "report --product ERR999 --year 2014 --format csv",
+      "report --product FISSO --year 2010 --month 2 --format json",
+      "report --product MID2009 --year 2009 --format json",
+      "value --product DATA1900 --date 01/01/1850 --format json",
+      "report --product END2016 --format json"};
+  std::vector<std::string> withFile;
+  for (const auto& run : runs) {
+    const CliRun alone = CliRun::of(run + " " + ini, "2>&1");
+    ASSERT_EQ(alone.exitCode, 0) << run << alone.output;
+    withFile.push_back(alone.output);
+  }
+
+  platform::writeIni(demo.result.iniPath, "PATH", "INDICI_DB", uri);
+  const auto info = nlohmann::json::parse(CliRun::of("info --format json " + ini, "").output);
+  EXPECT_EQ(info["databases"]["indexServer"], uri);
+  EXPECT_EQ(info["validAttachments"], startup::expectedAttachmentCount(true));
+
+  // Eight desks at once on the server: each sees what it saw with the file, and together they
+  // delete exactly what the file lost (a record two desks meet is deleted once, and no desk
+  // waits for another: a lock held longer than a second would fail its run).
+  std::vector<std::FILE*> pipes;
+  for (const auto& run : runs) pipes.push_back(CliRun::start(run + " " + ini, "2>&1"));
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    const CliRun desk = CliRun::finish(pipes[i]);
+    EXPECT_EQ(desk.exitCode, 0) << runs[i];
+    EXPECT_EQ(desk.output, withFile[i]) << runs[i];
+  }
+  auto server = platform::PgConnection::open(uri);
+  auto file = platform::Database::open(demo.indexPath);
+  EXPECT_EQ(serverContents(*server), sorted(DemoIndex::contents(*file)));
+
+  // A server that cannot be reached, and one that refuses the login: the opening failure, with
+  // the server's reason and never the password.
+  const std::string closed = "postgresql://statind@127.0.0.1:1/ufficio";
+  platform::writeIni(demo.result.iniPath, "PATH", "INDICI_DB", closed);
+  const CliRun unreachable = CliRun::of("info " + ini, "2>&1 >/dev/null");
+  EXPECT_EQ(unreachable.exitCode, 2);
+  EXPECT_NE(unreachable.output.find("DATABASE " + closed + " NON ACCESSIBILE\n"), std::string::npos)
+      << unreachable.output;
+  EXPECT_NE(unreachable.output.find("Connection refused"), std::string::npos);
+  const std::string stranger =
+      "postgresql://intruso:segreta@127.0.0.1:" + std::to_string(server_->port()) + "/ufficio";
+  platform::writeIni(demo.result.iniPath, "PATH", "INDICI_DB", stranger);
+  const CliRun refused = CliRun::of("info " + ini, "2>&1 >/dev/null");
+  EXPECT_EQ(refused.exitCode, 2);
+  EXPECT_NE(refused.output.find("intruso:***@"), std::string::npos) << refused.output;
+  EXPECT_NE(refused.output.find("role \"intruso\" does not exist"), std::string::npos);
+  EXPECT_EQ(refused.output.find("segreta"), std::string::npos);
 }
 
 }  // namespace
