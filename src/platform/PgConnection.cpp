@@ -1,0 +1,152 @@
+#include "platform/PgConnection.h"
+
+#include <libpq-fe.h>
+
+#include <charconv>
+#include <cstring>
+#include <regex>
+
+#include "platform/Strings.h"
+
+namespace platform {
+
+namespace {
+
+// Type numbers of the server's built-in types read as numbers.
+constexpr Oid kInt8 = 20, kInt2 = 21, kInt4 = 23, kFloat4 = 700, kFloat8 = 701, kNumeric = 1700;
+
+using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
+
+// The server's message without its trailing line feed.
+std::string reason(const char* message) {
+  std::string text = message ? message : "";
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  return text;
+}
+
+// Failures that mean "not now or not allowed to write", not a fault of the statement.
+bool refusedState(const char* state) {
+  if (!state) return false;
+  for (const char* refused : {"25006", "42501", "55P03", "40001", "40P01"})
+    if (std::strcmp(state, refused) == 0) return true;
+  return false;
+}
+
+std::string parameterText(const Value& value) {
+  if (const auto* real = std::get_if<double>(&value)) {
+    char buffer[32];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, *real);  // shortest exact
+    return std::string(buffer, end.ptr);
+  }
+  return valueText(value);
+}
+
+Value fieldValue(PGresult* result, int row, int column) {
+  if (PQgetisnull(result, row, column)) return {};
+  const char* text = PQgetvalue(result, row, column);
+  switch (PQftype(result, column)) {
+    case kInt2:
+    case kInt4:
+    case kInt8: {
+      std::int64_t whole = 0;
+      std::from_chars(text, text + std::strlen(text), whole);
+      return whole;
+    }
+    case kFloat4:
+    case kFloat8:
+    case kNumeric:
+      return std::strtod(text, nullptr);
+    default:
+      return std::string(text);
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<PgConnection> PgConnection::open(const std::string& uri) {
+  // Dates always travel as ISO text and texts as UTF-8, whatever the server's defaults; a
+  // server that does not answer is given up after a few seconds instead of the system's minutes;
+  // no statement waits more than a second for a lock another desk holds (it fails instead).
+  const char* keys[] = {"dbname", "options", "client_encoding", "connect_timeout", nullptr};
+  const char* values[] = {uri.c_str(), "-c DateStyle=ISO,YMD -c lock_timeout=1000", "UTF8", "5",
+                          nullptr};
+  pg_conn* connection = PQconnectdbParams(keys, values, 1);
+  if (!connection) throw StoreError("out of memory connecting to " + withoutPassword(uri), 0);
+  if (PQstatus(connection) != CONNECTION_OK) {
+    const std::string why = reason(PQerrorMessage(connection));
+    PQfinish(connection);
+    throw StoreError(why, 0);
+  }
+  return std::unique_ptr<PgConnection>(new PgConnection(connection, withoutPassword(uri)));
+}
+
+PgConnection::PgConnection(pg_conn* connection, std::string name)
+    : connection_(connection), name_(std::move(name)) {}
+
+PgConnection::~PgConnection() {
+  PQfinish(connection_);
+}
+
+std::vector<Row> PgConnection::run(const std::string& sql, const std::vector<Value>& params) {
+  std::vector<std::string> texts;
+  std::vector<const char*> pointers;
+  texts.reserve(params.size());
+  for (const Value& value : params) texts.push_back(parameterText(value));
+  for (std::size_t i = 0; i < params.size(); ++i)
+    pointers.push_back(isNull(params[i]) ? nullptr : texts[i].c_str());
+  ++statements_;
+  Result result(PQexecParams(connection_, sql.c_str(), static_cast<int>(params.size()), nullptr,
+                             pointers.data(), nullptr, nullptr, 0),
+                PQclear);
+  const auto status = PQresultStatus(result.get());
+  if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+    const std::string why =
+        result ? reason(PQresultErrorMessage(result.get())) : reason(PQerrorMessage(connection_));
+    if (result && refusedState(PQresultErrorField(result.get(), PG_DIAG_SQLSTATE)))
+      throw StoreError::refusal(why);
+    throw StoreError(why, 0);
+  }
+  const int columns = PQnfields(result.get());
+  auto names = std::make_shared<std::vector<std::string>>();
+  for (int c = 0; c < columns; ++c) names->push_back(PQfname(result.get(), c));
+  std::vector<Row> rows;
+  const int count = PQntuples(result.get());
+  rows.reserve(static_cast<std::size_t>(count));
+  for (int r = 0; r < count; ++r) {
+    std::vector<Value> values;
+    values.reserve(static_cast<std::size_t>(columns));
+    for (int c = 0; c < columns; ++c) values.push_back(fieldValue(result.get(), r, c));
+    rows.emplace_back(names, std::move(values));
+  }
+  return rows;
+}
+
+bool PgConnection::inTransaction() const {
+  return PQtransactionStatus(connection_) != PQTRANS_IDLE;
+}
+
+std::string PgConnection::withoutPassword(const std::string& uri) {
+  // postgresql://user:password@host... and ...?password=... in the query part.
+  static const std::regex inAuthority(R"(^([a-z]+://[^:/@?]*):[^@/?]*@)");
+  static const std::regex inQuery(R"(([?&]password=)[^&]*)");
+  std::string text = std::regex_replace(uri, inAuthority, "$1:***@");
+  return std::regex_replace(text, inQuery, "$1***");
+}
+
+PgConnection::Transaction::Transaction(PgConnection& connection) : connection_(connection) {
+  if (connection_.inTransaction()) return;
+  connection_.run("BEGIN");
+  began_ = true;
+}
+
+PgConnection::Transaction::~Transaction() {
+  if (!began_) return;
+  try {
+    const bool failed = PQtransactionStatus(connection_.connection_) == PQTRANS_INERROR;
+    connection_.run(abandoned_ || failed ? "ROLLBACK" : "COMMIT");
+  } catch (const StoreError&) {
+    // The connection is broken: the server rolls the transaction back itself.
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,216 @@
+// The index database on a real PostgreSQL server (started for the test): copied from the demo
+// installation, it answers every lookup and every statistics run exactly as the file does and
+// deletes the same records; the console program moves an installation onto it and works there.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "compare/Comparison.h"
+#include "platform/PgIndexCursor.h"
+#include "platform/Profile.h"
+#include "platform/ScriptedDesktop.h"
+#include "risk/IndexSeries.h"
+#include "startup/Databases.h"
+#include "statind/PeriodStatistics.h"
+#include "support/CliRun.h"
+#include "support/PgServer.h"
+#include "support/SeriesComparison.h"
+#include "utilities/IndexCopy.h"
+
+namespace {
+
+using testsupport::CliRun;
+using testsupport::DemoIndex;
+using testsupport::PgServer;
+
+// Every record of the server's indici as DemoIndex::contents writes the file's, sorted.
+std::vector<std::string> serverContents(platform::PgConnection& server) {
+  std::vector<std::string> lines;
+  for (const auto& row : server.run("SELECT indprodotto, inddata::text, indvaloremon FROM indici"))
+    lines.push_back(platform::valueText(row.at(0)) + "|" + platform::valueText(row.at(1)) + "|" +
+                    platform::valueText(row.at(2)));
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+long long recordCount(platform::PgConnection& server) {
+  return std::get<std::int64_t>(server.run("SELECT count(*) FROM indici").front().at(0));
+}
+
+std::vector<std::string> sorted(std::vector<std::string> lines) {
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+// A run's whole result as text, for comparing runs.
+std::string describe(const statind::StatResult& result) {
+  std::string text;
+  for (const auto& s : result.summary)
+    text += s.LbAnno + "|" + s.LbVal1 + "|" + s.LbVal2 + "|" + s.LbDiff + "|" + s.LbPerc + "|" +
+            s.LbParz + (s.LbDiffRed ? "|R\n" : "|\n");
+  for (const auto& c : result.captions) text += c + "|";
+  for (const auto& r : result.rows)
+    text +=
+        "\n" + r.Data + "|" + r.indice + "|" + r.Percento1 + "|" + r.Percento2 + "|" + r.Percento3;
+  for (const auto& p : result.chart.points)
+    text += "\n" + p.label.value_or("-") + "=" + (p.value ? std::to_string(*p.value) : "-");
+  return text;
+}
+
+std::string describe(const compare::CompareResult& result) {
+  std::string text;
+  for (const auto& r : result.rows)
+    text += std::to_string(r.year) + "|" + r.start + "|" + r.end + "|" +
+            (r.change ? std::to_string(*r.change) : "-") + "\n";
+  for (const auto& p : result.chart.points)
+    text += p.label.value_or("-") + "=" + (p.value ? std::to_string(*p.value) : "-") + "\n";
+  return text;
+}
+
+class IndexServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!PgServer::available()) GTEST_SKIP() << "PostgreSQL 15 server programs not installed";
+    server_ = std::make_unique<PgServer>();
+  }
+  std::unique_ptr<PgServer> server_;
+};
+
+TEST_F(IndexServerTest, CopiedDemoAnswersEveryLookupAndRunAsTheFileAndDeletesTheSame) {
+  DemoIndex demo;
+  auto server = platform::PgConnection::open(server_->createDatabase("indici_demo"));
+  {
+    auto file = platform::Database::open(demo.indexPath);
+    const auto copied = utilities::copyIndexToServer(*file, *server, {});
+    EXPECT_EQ(copied.copied, static_cast<long long>(DemoIndex::contents(*file).size()));
+  }
+  auto file = platform::Database::open(demo.indexPath);
+  auto fileTable = file->openTable("Indici");
+  fileTable->setIndex("primaria");
+  platform::PgIndexCursor serverTable(*server);
+
+  // Statistics runs first, while the zeros are still there to be deleted.
+  auto work = platform::Database::open(demo.result.workFolder + "/DEMO/WorkDV.mdb");
+  platform::ScriptedDesktop desktop;
+  indexdata::IndexLookup onFile(*demo.dataDb, *fileTable, "#,###,###,##0.00");
+  indexdata::IndexLookup onServer(*demo.dataDb, serverTable, "#,###,###,##0.00");
+  const auto today = platform::dayNumber(2026, 12, 6);
+  long long mostStatements = 0;
+  for (const std::string code :
+       {"ZERI", "FISSO", "ERR999", "MID2009", "END2016", "NOIND", "DATA1900", "GESTSEP", "zeri"}) {
+    const auto range = statind::productRange(onFile, code, today);
+    ASSERT_TRUE(range.has_value()) << code;
+    for (const auto& [year, month] :
+         {std::pair{2012, 0}, {2012, 3}, {2018, 11}, {2014, 6}, {2016, 0}, {2009, 4}, {2026, 0}}) {
+      for (const auto rule : {statind::StartRule::FirstUseful, statind::StartRule::Previous}) {
+        SCOPED_TRACE(code + " " + std::to_string(year) + "/" + std::to_string(month));
+        const statind::StatParams params{code, year, month, rule, *range};
+        statind::StatContext fileContext{onFile, *work, desktop};
+        statind::StatContext serverContext{onServer, *work, desktop};
+        const auto expected = describe(statind::runStatistics(fileContext, params));
+        const auto records = recordCount(*server);
+        const auto before = server->statements();
+        EXPECT_EQ(describe(statind::runStatistics(serverContext, params)), expected);
+        // At most 5 round trips a run; a run that deletes zero records takes two more for each.
+        const auto statements = server->statements() - before;
+        EXPECT_LE(statements, 5 + 2 * (records - recordCount(*server)));
+        mostStatements = std::max(mostStatements, statements);
+      }
+    }
+    {
+      SCOPED_TRACE(code + " risk series");
+      auto fromFile = risk::IndexSeries::read(onFile, code, statind::StartRule::FirstUseful);
+      auto fromServer = risk::IndexSeries::read(onServer, code, statind::StartRule::FirstUseful);
+      ASSERT_EQ(fromServer.usable().size(), fromFile.usable().size());
+      for (std::size_t i = 0; i < fromFile.usable().size(); ++i) {
+        EXPECT_EQ(fromServer.usable()[i].date, fromFile.usable()[i].date);
+        EXPECT_EQ(fromServer.usable()[i].value, fromFile.usable()[i].value);
+      }
+      EXPECT_EQ(fromServer.valueByRule(), fromFile.valueByRule());
+    }
+    for (const int month : {0, 3, 11}) {
+      SCOPED_TRACE(code + " comparison of month " + std::to_string(month));
+      const compare::CompareParams params{
+          code, 2001, 2026, month, statind::StartRule::FirstUseful, false, *range, 19320};
+      const auto expected = describe(compare::runComparison(onFile, params));
+      const auto before = server->statements();
+      EXPECT_EQ(describe(compare::runComparison(onServer, params)), expected);
+      EXPECT_LE(server->statements() - before, 5);
+    }
+  }
+  EXPECT_EQ(mostStatements, 7);  // the run that deleted the two zeros of March 2012
+
+  demo.compare(*fileTable, serverTable);
+  EXPECT_EQ(serverContents(*server), sorted(DemoIndex::contents(*file)));
+}
+
+TEST_F(IndexServerTest, AnInstallationMovesToTheServerAndEightDesksReportAsWithTheFile) {
+  DemoIndex demo;
+  const std::string ini = "--ini '" + demo.result.iniPath + "' ";
+  const std::string uri = server_->createDatabase("ufficio");
+
+  const CliRun copied = CliRun::of("index-copy " + ini + "--to " + uri, "2>/dev/null");
+  ASSERT_EQ(copied.exitCode, 0) << copied.output;
+  EXPECT_EQ(copied.output.rfind("copiati ", 0), 0u) << copied.output;
+  const CliRun again = CliRun::of("index-copy " + ini + "--to " + uri, "2>&1 >/dev/null");
+  EXPECT_EQ(again.exitCode, 2);
+  EXPECT_NE(again.output.find("contiene già"), std::string::npos) << again.output;
+  EXPECT_EQ(CliRun::of("index-copy " + ini + "--replace --to " + uri).exitCode, 0);
+
+  // What each desk sees with the file; these runs delete the zeros they meet in the file.
+  const std::vector<std::string> runs = {
+      "report --product ZERI --year 2012 --month 3 --format json",
+      "report --product zeri --year 2012 --format json",
+      "report --product ZERI --year 2018 --month 11 --format json --start-rule previous",
+      "report --product ERR999 --year 2014 --format csv",
+      "report --product FISSO --year 2010 --month 2 --format json",
+      "report --product MID2009 --year 2009 --format json",
+      "value --product DATA1900 --date 01/01/1850 --format json",
+      "report --product END2016 --format json"};
+  std::vector<std::string> withFile;
+  for (const auto& run : runs) {
+    const CliRun alone = CliRun::of(run + " " + ini, "2>&1");
+    ASSERT_EQ(alone.exitCode, 0) << run << alone.output;
+    withFile.push_back(alone.output);
+  }
+
+  platform::writeIni(demo.result.iniPath, "PATH", "INDICI_DB", uri);
+  const auto info = nlohmann::json::parse(CliRun::of("info --format json " + ini, "").output);
+  EXPECT_EQ(info["databases"]["indexServer"], uri);
+  EXPECT_EQ(info["validAttachments"], startup::expectedAttachmentCount(true));
+
+  // Eight desks at once on the server: each sees what it saw with the file, and together they
+  // delete exactly what the file lost (a record two desks meet is deleted once, and no desk
+  // waits for another: a lock held longer than a second would fail its run).
+  std::vector<std::FILE*> pipes;
+  for (const auto& run : runs) pipes.push_back(CliRun::start(run + " " + ini, "2>&1"));
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    const CliRun desk = CliRun::finish(pipes[i]);
+    EXPECT_EQ(desk.exitCode, 0) << runs[i];
+    EXPECT_EQ(desk.output, withFile[i]) << runs[i];
+  }
+  auto server = platform::PgConnection::open(uri);
+  auto file = platform::Database::open(demo.indexPath);
+  EXPECT_EQ(serverContents(*server), sorted(DemoIndex::contents(*file)));
+
+  // A server that cannot be reached, and one that refuses the login: the opening failure, with
+  // the server's reason and never the password.
+  const std::string closed = "postgresql://statind@127.0.0.1:1/ufficio";
+  platform::writeIni(demo.result.iniPath, "PATH", "INDICI_DB", closed);
+  const CliRun unreachable = CliRun::of("info " + ini, "2>&1 >/dev/null");
+  EXPECT_EQ(unreachable.exitCode, 2);
+  EXPECT_NE(unreachable.output.find("DATABASE " + closed + " NON ACCESSIBILE\n"), std::string::npos)
+      << unreachable.output;
+  EXPECT_NE(unreachable.output.find("Connection refused"), std::string::npos);
+  const std::string stranger =
+      "postgresql://intruso:segreta@127.0.0.1:" + std::to_string(server_->port()) + "/ufficio";
+  platform::writeIni(demo.result.iniPath, "PATH", "INDICI_DB", stranger);
+  const CliRun refused = CliRun::of("info " + ini, "2>&1 >/dev/null");
+  EXPECT_EQ(refused.exitCode, 2);
+  EXPECT_NE(refused.output.find("intruso:***@"), std::string::npos) << refused.output;
+  EXPECT_NE(refused.output.find("role \"intruso\" does not exist"), std::string::npos);
+  EXPECT_EQ(refused.output.find("segreta"), std::string::npos);
+}
+
+}  // namespace
