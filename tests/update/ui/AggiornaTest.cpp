@@ -5,6 +5,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -13,6 +16,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <tuple>
 
 #include "../../support/TempFolder.h"
 #include "platform/Profile.h"
@@ -22,11 +26,32 @@
 #include "platform/ui/Twips.h"
 #include "startup/ui/AppContext.h"
 #include "update/AggiornaLayout.h"
+#include "update/UpdaterCheck.h"
 #include "update/VersionPage.h"
 #include "update/ui/Aggiorna.h"
 #include "update/ui/CheckForUpdates.h"
 
 namespace {
+
+// A certificate made for these tests, signed by itself: no client may trust it.
+const QByteArray kSelfSignedCertificate = R"(-----BEGIN CERTIFICATE-----
+MIIBgDCCASWgAwIBAgIUaEdWOsFFPyeZtmF3lEbZxwayEP4wCgYIKoZIzj0EAwIw
+FDESMBAGA1UEAwwJMTI3LjAuMC4xMCAXDTI2MTIwNjIyNTUzMFoYDzIxMjYxMTEy
+MjI1NTMwWjAUMRIwEAYDVQQDDAkxMjcuMC4wLjEwWTATBgcqhkjOPQIBBggqhkjO
+PQMBBwNCAAQQ7ZOD34h0MRbPoDJ7X9/RlwcbBZG6FqfzmMGnXKq/B0t5H3meP1EB
+s4Qiw376sFsbPTN/w/hP/n0by0rjtEYvo1MwUTAdBgNVHQ4EFgQUAcoBUmVBXiAQ
+SHOdz+gDq2HcuowwHwYDVR0jBBgwFoAUAcoBUmVBXiAQSHOdz+gDq2HcuowwDwYD
+VR0TAQH/BAUwAwEB/zAKBggqhkjOPQQDAgNJADBGAiEAhY8fWLlzR7iufyNUDt3r
+7xR6/5bTFN1HHLIvPXAY/E0CIQCUwKN9WDRphMdkXRFWtXAfI4W5sp+/O9963H3v
+F2mPfw==
+-----END CERTIFICATE-----
+)";
+const QByteArray kSelfSignedKey = R"(-----BEGIN PRIVATE KEY-----
+MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQg6TN0yuAKKPWc++Yd
+YRwaard0ItjH9jUT6V/0UfEEfMOhRANCAAQQ7ZOD34h0MRbPoDJ7X9/RlwcbBZG6
+FqfzmMGnXKq/B0t5H3meP1EBs4Qiw376sFsbPTN/w/hP/n0by0rjtEYv
+-----END PRIVATE KEY-----
+)";
 
 // Answers GETs by path: a status and body, or a stall after the header (and `body`) when
 // `stall` is set. Unknown paths get 404.
@@ -36,6 +61,7 @@ class TestServer {
     int status = 200;
     QByteArray body;
     bool stall = false;
+    qint64 announced = -1;  // the Content-Length sent, when not the body's own
   };
 
   TestServer() {
@@ -60,7 +86,8 @@ class TestServer {
     const QByteArray path = request.split(' ').value(1);
     const auto found = pages.find(path);
     const Page page = found == pages.end() ? Page{404, "<P>Not Found</P>"} : found->second;
-    const QByteArray length = QByteArray::number(page.body.size() + (page.stall ? 1000 : 0));
+    const QByteArray length = QByteArray::number(
+        page.announced >= 0 ? page.announced : page.body.size() + (page.stall ? 1000 : 0));
     socket->write("HTTP/1.1 " + QByteArray::number(page.status) +
                   (page.status == 200 ? " OK" : " Err") + "\r\nContent-Length: " + length +
                   "\r\nConnection: close\r\n\r\n" + page.body);
@@ -74,11 +101,13 @@ class TestServer {
 // The real network under a scripted desktop that records the shell's openings.
 class NetDesktop : public platform::ScriptedDesktop {
  public:
-  platform::HttpReply httpGet(const std::string& url, int timeoutMs) override {
-    return qt.httpGet(url, timeoutMs);
+  platform::HttpReply httpGet(const std::string& url, int timeoutMs,
+                              std::uint64_t maxBytes) override {
+    return qt.httpGet(url, timeoutMs, maxBytes);
   }
-  std::string downloadFile(const std::string& url, const std::string& path, int ms) override {
-    return qt.downloadFile(url, path, ms);
+  std::string downloadFile(const std::string& url, const std::string& path, int ms,
+                           const platform::DownloadRules& rules) override {
+    return qt.downloadFile(url, path, ms, rules);
   }
   int shellOpen(const std::string& target, const std::string& parameters,
                 const std::string& folder) override {
@@ -88,6 +117,11 @@ class NetDesktop : public platform::ScriptedDesktop {
   platform::ui::QtDesktop qt;
   std::vector<std::string> opened;
 };
+
+const QByteArray kProgram(
+    "\x7f"
+    "ELF\2\1\1\0",
+    8);
 
 std::string runningText() {
   return platform::kVersionText;
@@ -117,7 +151,7 @@ class AggiornaTest : public QObject {
               "<P>STATIND:02/03/2024#fix#Versione#noto alle 23:50</P>"
               "<P>STATIND:03/03/2024#nuovo#Indici#grafico</P>")
                  .c_str()};
-    server.pages["/new/Programmi/TorvaSWAgg"] = {200, "#!/bin/sh\nexit 0\n"};
+    server.pages["/new/Programmi/TorvaSWAgg"] = {200, kProgram};
     platform::writeIni(params.ownIniPath, "AGGIORNAMENTI", "OPER+01/03/2024", "10/03/2024");
     platform::writeIni(params.ownIniPath, "AGGIORNAMENTI", "OPER+02/03/2024", "02/03/2024 23:50");
   }
@@ -223,26 +257,60 @@ class AggiornaTest : public QObject {
 
   void aggiornaDownloadsAndStartsTheUpdaterThenEnds() {
     auto dialog = loaded(server.site("new/"));
+    desktop.answers = {platform::Answer::Yes};  // to the plain http site's warning
     child<QPushButton>(*dialog, "cmdAggiorna_1")->click();
     const std::string target = temp.file("TorvaSWAgg");
-    QCOMPARE(testsupport::TempFolder::read(target), std::string("#!/bin/sh\nexit 0\n"));
+    QCOMPARE(testsupport::TempFolder::read(target), kProgram.toStdString());
     namespace fs = std::filesystem;
     QVERIFY((fs::status(target).permissions() & fs::perms::owner_exec) != fs::perms::none);
     QCOMPARE(desktop.opened, std::vector<std::string>{target + "|STATIND|" + env.programFolder});
     QCOMPARE(exits, 1);
-    QVERIFY(desktop.shown.empty());
+    QCOMPARE(desktop.shown.size(), std::size_t{1});
   }
 
-  void networkWaitsAreBoundedAndLeaveNoPartialFile() {
+  // Waits end at their bound, and so do over-long answers, as they arrive or as soon as they
+  // are announced (the stalling server would otherwise hold the wait to its end); a download
+  // that fails or is refused leaves no file.
+  void networkWaitsAndAnswersAreBoundedAndLeaveNoPartialFile() {
     server.pages["/slow"] = {200, "12345", true};
-    const platform::HttpReply reply = desktop.qt.httpGet("http://" + server.site("slow"), 300);
-    QCOMPARE(reply.status, 0);
-    QVERIFY(reply.error.find("entro") != std::string::npos);
+    server.pages["/big"] = {200, QByteArray(update::kMaxPageBytes + 1, 'x')};
+    server.pages["/huge"] = {200, "STATIND=", true, 2'000'000'000};
+    const std::vector<std::tuple<std::string, int, std::string>> pages = {
+        {"slow", 300, "nessuna risposta completa entro 1 secondi"},
+        {"big", 20'000, "la risposta supera 1 MB"},
+        {"huge", 20'000, "la risposta supera 1 MB"}};
+    for (const auto& [path, timeoutMs, error] : pages) {
+      const platform::HttpReply reply =
+          desktop.qt.httpGet("http://" + server.site(path), timeoutMs, update::kMaxPageBytes);
+      QCOMPARE(reply.status, 0);
+      QCOMPARE(reply.error, error);
+    }
     const std::string target = temp.file("sub/TorvaSWAgg");
     std::filesystem::create_directories(temp.file("sub"));
-    QVERIFY(!desktop.qt.downloadFile("http://" + server.site("slow"), target, 300).empty());
-    QVERIFY(!desktop.qt.downloadFile("http://" + server.site("absent"), target, 5000).empty());
+    for (const char* path : {"slow", "absent"})
+      QVERIFY(
+          !desktop.qt.downloadFile("http://" + server.site(path), target, 300, {2000, {}}).empty());
+    QCOMPARE(desktop.qt.downloadFile("http://" + server.site("big"), target, 5000, {4, {}}),
+             std::string("la risposta supera 4 byte"));
+    // A server answers "200" with an error or login page: it is never saved.
+    QCOMPARE(desktop.qt.downloadFile("http://" + server.site("big"), target, 5000,
+                                     {2 << 20, update::updaterRefusal}),
+             std::string("è arrivato un testo, non un programma per Linux"));
     QVERIFY(std::filesystem::is_empty(temp.file("sub")));
+  }
+
+  // A certificate that does not hold stops the answer (the download shares the path).
+  void httpsWithABadCertificateStops() {
+    QSslServer tls;
+    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+    config.setLocalCertificate(QSslCertificate(kSelfSignedCertificate));
+    config.setPrivateKey(QSslKey(kSelfSignedKey, QSsl::Ec));
+    tls.setSslConfiguration(config);
+    QVERIFY(tls.listen(QHostAddress::LocalHost, 0));
+    const std::string url = "https://127.0.0.1:" + std::to_string(tls.serverPort()) + "/x";
+    const platform::HttpReply reply = desktop.qt.httpGet(url, 5000, update::kMaxPageBytes);
+    QCOMPARE(reply.status, 0);
+    QVERIFY2(reply.error.starts_with("certificato del sito non valido"), reply.error.c_str());
   }
 
   void checkForUpdatesShowsItsProgressAndClosesWithF2() {
